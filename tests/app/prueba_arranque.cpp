@@ -72,6 +72,13 @@ private Q_SLOTS:
         // Another file is another program.
         InstanciaUnica otra(dir.path() + u"/otra.mdb"_s);
         QVERIFY(otra.primera());
+        // A server database, named by its address (its password aside), has its own.
+        InstanciaUnica servidor(u"postgresql://ventas:uno@servidor/zelvora"_s);
+        QVERIFY(servidor.primera());
+        InstanciaUnica mismo(u"postgresql://ventas:otra@servidor/zelvora"_s);
+        QVERIFY(!mismo.primera());
+        InstanciaUnica otroServidor(u"postgresql://ventas@servidor/otra"_s);
+        QVERIFY(otroServidor.primera());
     }
 
     void unCerrojoAbandonadoNoImpideArrancar() {
